@@ -2,24 +2,54 @@
 
 #include <libpq-fe.h>
 
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <chrono>
+
+#include "framework/core/TextUtils.h"
+#include "server/ValueText.h"
 
 namespace RecordServer {
 
 namespace {
 
-// Seconds to wait for a server that does not answer a connection, and for a statement
-// (a lock held by another writer included). A connection URI may set its own.
-const char* const ConnectTimeoutSeconds = "10";
-const char* const SessionOptions = "-c statement_timeout=30000 -c lock_timeout=30000";
+// How much longer than the statement limit a call waits for a word from the server: the
+// server's own limit, which keeps the connection usable, normally ends a long statement first.
+constexpr std::int64_t AnswerGraceMs = 2000;
 
+// The server's or libpq's message for a failure, on one line, without a final full stop:
+// the primary message, with the server's detail after it in parentheses.
 AnsiString ErrorText(pg_conn* Conn, pg_result* Result)
 {
-    const char* Text = Result ? PQresultErrorMessage(Result) : nullptr;
-    if (!Text || !*Text) Text = Conn ? PQerrorMessage(Conn) : "out of memory";
-    AnsiString Message(Text);
-    while (!Message.empty() && (Message.back() == '\n' || Message.back() == ' ')) Message.pop_back();
+    AnsiString Message;
+    if (Result) {
+        if (const char* Primary = PQresultErrorField(Result, PG_DIAG_MESSAGE_PRIMARY)) {
+            Message = OneLine(Primary);
+            if (const char* Detail = PQresultErrorField(Result, PG_DIAG_MESSAGE_DETAIL))
+                Message += " (" + OneLine(Detail) + ")";
+        } else {
+            Message = OneLine(PQresultErrorMessage(Result));
+        }
+    }
+    if (Message.empty()) Message = Conn ? OneLine(PQerrorMessage(Conn)) : "the connection is closed";
+    if (Message.empty()) Message = "no reason given";
+    while (!Message.empty() && Message.back() == '.') Message.pop_back();
     return Message;
+}
+
+AnsiString Duration(std::int64_t Ms)
+{
+    if (Ms % 1000 != 0) return IntToStr(Ms) + " milliseconds";
+    return Ms == 1000 ? AnsiString("1 second") : IntToStr(Ms / 1000) + " seconds";
+}
+
+// A write whose answer never came may have been done all the same.
+AnsiString MaybeStored(const AnsiString& What)
+{
+    return What == "a write" ? "; the write may or may not have been stored (look before writing it again)" : "";
 }
 
 }  // namespace
@@ -98,7 +128,7 @@ const char* const* TPgParams::Values() const
 // ---------------------------------------------------------------------------------------
 // The connection
 
-TPgConnection::TPgConnection(AnsiString Uri) : FUri(std::move(Uri))
+TPgConnection::TPgConnection(AnsiString Uri) : FUri(std::move(Uri)), FSettings(PgConnectSettings(FUri))
 {
     Connect();
 }
@@ -110,18 +140,22 @@ TPgConnection::~TPgConnection()
 
 void TPgConnection::Connect()
 {
-    // Our defaults first: with expand_dbname the URI's own settings, parsed from dbname,
-    // override them.
-    const char* Keywords[] = {"connect_timeout", "options", "application_name", "client_encoding", "dbname", nullptr};
-    const char* Values[] = {ConnectTimeoutSeconds, SessionOptions, "zfd-record-server", "UTF8", FUri.c_str(), nullptr};
+    // libpq bounds the making of a connection itself (connect_timeout).
+    std::vector<const char*> Keywords, Values;
+    for (std::size_t I = 0; I < FSettings.Keywords.size(); ++I) {
+        Keywords.push_back(FSettings.Keywords[I].c_str());
+        Values.push_back(FSettings.Values[I].c_str());
+    }
+    Keywords.push_back(nullptr);
+    Values.push_back(nullptr);
     PQfinish(FConn);
-    FConn = PQconnectdbParams(Keywords, Values, 1);
-    if (!FConn || PQstatus(FConn) != CONNECTION_OK) {
+    FConn = PQconnectdbParams(Keywords.data(), Values.data(), 0);
+    if (!FConn || PQstatus(FConn) != CONNECTION_OK || PQsetnonblocking(FConn, 1) != 0) {
         // Freed here: a constructor that throws runs no destructor.
         AnsiString Error = ErrorText(FConn, nullptr);
         PQfinish(FConn);
         FConn = nullptr;
-        throw EPgError("Cannot connect to the PostgreSQL server " + Where() + ": " + Error, "", true);
+        throw EPgError("Cannot connect to the PostgreSQL server " + Where() + ": " + Error + ".", "", true);
     }
     // The server's notices ("relation ... already exists, skipping") are not for the user;
     // libpq would print them on standard error.
@@ -140,23 +174,12 @@ void TPgConnection::Reconnect()
 
 AnsiString TPgConnection::Where() const
 {
-    // The URI with its password, if any, left out: scheme://user:password@host...
-    AnsiString Shown = FUri;
-    std::size_t Scheme = Shown.find("://");
-    if (Scheme == AnsiString::npos) return Shown;
-    std::size_t Start = Scheme + 3;
-    std::size_t At = Shown.find('@', Start);
-    std::size_t Slash = Shown.find('/', Start);
-    if (At != AnsiString::npos && (Slash == AnsiString::npos || At < Slash)) {
-        std::size_t Colon = Shown.find(':', Start);
-        if (Colon != AnsiString::npos && Colon < At) Shown.erase(Colon, At - Colon);
-    }
-    std::size_t Password = Shown.find("password=");
-    if (Password != AnsiString::npos) {
-        std::size_t End = Shown.find('&', Password);
-        Shown.erase(Password, End == AnsiString::npos ? AnsiString::npos : End - Password);
-    }
-    return Shown;
+    return UriForDisplay(FUri);
+}
+
+std::int64_t TPgConnection::AnswerLimitMs() const
+{
+    return FSettings.StatementLimitMs > 0 ? FSettings.StatementLimitMs + AnswerGraceMs : 0;
 }
 
 void TPgConnection::Fail(const AnsiString& What, pg_result* Result)
@@ -169,51 +192,139 @@ void TPgConnection::Fail(const AnsiString& What, pg_result* Result)
     AnsiString Message = ErrorText(FConn, Result);
     PQclear(Result);
     if (Lost)
-        throw EPgError("The connection to the PostgreSQL server " + Where() + " was lost while " + What + " (" + Message +
-                           "); the next operation connects again.",
+        throw EPgError("The connection to the PostgreSQL server " + Where() + " was lost during " + What + " (" +
+                           Message + ")" + MaybeStored(What) + "; the next operation connects again.",
                        SqlState, true);
-    throw EPgError("The PostgreSQL server " + Where() + " refused " + What + ": " + Message, SqlState, false);
+    throw EPgError("The PostgreSQL server " + Where() + " refused " + What + ": " + Message + ".", SqlState, false);
 }
 
-TPgResult TPgConnection::Check(pg_result* Result, const AnsiString& What)
+void TPgConnection::Abandon(const AnsiString& What)
 {
-    ExecStatusType Status = Result ? PQresultStatus(Result) : PGRES_FATAL_ERROR;
-    if (Status != PGRES_COMMAND_OK && Status != PGRES_TUPLES_OK) Fail(What, Result);
-    return TPgResult(Result);
+    // Its answer may still come, long after: the connection cannot be used again.
+    PQfinish(FConn);
+    FConn = nullptr;
+    throw EPgError("The PostgreSQL server " + Where() + " did not answer " + What + " within " +
+                       Duration(FSettings.StatementLimitMs) + ", its statement limit, so the connection was closed" +
+                       MaybeStored(What) + "; the next operation connects again.",
+                   "", true);
+}
+
+namespace {
+
+// Waits until the socket is ready for Events or Deadline passes (Limit 0: no deadline).
+// Answers false when the deadline passed.
+bool WaitOnSocket(int Socket, short Events, std::chrono::steady_clock::time_point Deadline, std::int64_t Limit)
+{
+    for (;;) {
+        int Wait = -1;
+        if (Limit > 0) {
+            auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - std::chrono::steady_clock::now());
+            if (Left.count() <= 0) return false;
+            Wait = static_cast<int>(std::min<std::int64_t>(Left.count() + 1, 1 << 30));
+        }
+        pollfd Poll{Socket, Events, 0};
+        int Ready = ::poll(&Poll, 1, Wait);
+        if (Ready > 0) return true;
+        if (Ready < 0 && errno != EINTR) return true;  // libpq meets and reports the error
+    }
+}
+
+}  // namespace
+
+void TPgConnection::Flush(const AnsiString& What)
+{
+    const std::int64_t Limit = AnswerLimitMs();
+    auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(Limit);
+    for (;;) {
+        int Left = PQflush(FConn);
+        if (Left == 0) return;
+        if (Left < 0) Fail(What);
+        if (!WaitOnSocket(PQsocket(FConn), POLLIN | POLLOUT, Deadline, Limit)) Abandon(What);
+        // What the server sends meanwhile is taken, so that it never waits on us.
+        if (!PQconsumeInput(FConn)) Fail(What);
+    }
+}
+
+void TPgConnection::Await(const AnsiString& What)
+{
+    const std::int64_t Limit = AnswerLimitMs();
+    auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(Limit);
+    while (PQisBusy(FConn)) {
+        if (!WaitOnSocket(PQsocket(FConn), POLLIN, Deadline, Limit)) Abandon(What);
+        if (!PQconsumeInput(FConn)) Fail(What);
+        // A long answer that keeps coming is not a server that stopped answering.
+        Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(Limit);
+    }
+}
+
+pg_result* TPgConnection::NextResult(const AnsiString& What)
+{
+    Await(What);
+    return PQgetResult(FConn);
+}
+
+TPgResult TPgConnection::Answer(int Sent, const AnsiString& What)
+{
+    if (!Sent) Fail(What);
+    Flush(What);
+    // Several statements give several results: the first failure is the call's.
+    pg_result* Failed = nullptr;
+    TPgResult Last;
+    while (pg_result* Result = NextResult(What)) {
+        ExecStatusType Status = PQresultStatus(Result);
+        if (Failed) {
+            PQclear(Result);
+        } else if (Status == PGRES_COMMAND_OK || Status == PGRES_TUPLES_OK) {
+            Last = TPgResult(Result);
+        } else {
+            Failed = Result;
+        }
+        if (!Connected()) break;
+    }
+    if (Failed) Fail(What, Failed);
+    if (!Connected() || !Last.Valid()) Fail(What);
+    return Last;
 }
 
 void TPgConnection::Exec(std::string_view Sql)
 {
+    if (!Connected()) Fail("a statement");
     AnsiString Text(Sql);
-    Check(PQexec(FConn, Text.c_str()), "a statement");
+    Answer(PQsendQuery(FConn, Text.c_str()), "a statement");
 }
 
 TPgResult TPgConnection::Query(std::string_view Sql, const TPgParams& Params)
 {
+    if (!Connected()) Fail("a statement");
     AnsiString Text(Sql);
-    return Check(PQexecParams(FConn, Text.c_str(), Params.Count(), nullptr, Params.Values(), nullptr, nullptr, 0),
-                 "a statement");
+    return Answer(PQsendQueryParams(FConn, Text.c_str(), Params.Count(), nullptr, Params.Values(), nullptr, nullptr, 0),
+                  "a statement");
 }
 
 void TPgConnection::Prepare(const AnsiString& Name, std::string_view Sql)
 {
+    if (!Connected()) Fail("the preparation of a statement");
     AnsiString Text(Sql);
-    Check(PQprepare(FConn, Name.c_str(), Text.c_str(), 0, nullptr), "to prepare a statement");
+    Answer(PQsendPrepare(FConn, Name.c_str(), Text.c_str(), 0, nullptr), "the preparation of a statement");
 }
 
 TPgResult TPgConnection::RunPrepared(const AnsiString& Name, const TPgParams& Params, const char* What)
 {
-    return Check(PQexecPrepared(FConn, Name.c_str(), Params.Count(), Params.Values(), nullptr, nullptr, 0), What);
+    if (!Connected()) Fail(What);
+    return Answer(PQsendQueryPrepared(FConn, Name.c_str(), Params.Count(), Params.Values(), nullptr, nullptr, 0), What);
 }
 
 std::vector<TPgResult> TPgConnection::RunTogether(const std::vector<TStep>& Steps)
 {
     // In pipeline mode the statements up to the sync run as one implicit transaction: an
     // error rolls back what came before it and skips what follows.
-    if (!PQenterPipelineMode(FConn)) Fail("a write");
+    if (!Connected() || !PQenterPipelineMode(FConn)) Fail("a write");
     struct TLeavePipeline {
-        pg_conn* Conn;
-        ~TLeavePipeline() { PQexitPipelineMode(Conn); }
+        pg_conn*& Conn;  // null once the connection was closed
+        ~TLeavePipeline()
+        {
+            if (Conn) PQexitPipelineMode(Conn);
+        }
     } Leave{FConn};
     for (const TStep& Step : Steps) {
         int Sent = Step.Statement.empty()
@@ -224,11 +335,12 @@ std::vector<TPgResult> TPgConnection::RunTogether(const std::vector<TStep>& Step
         if (!Sent) Fail("a write");
     }
     if (!PQpipelineSync(FConn)) Fail("a write");
+    Flush("a write");
 
     std::vector<TPgResult> Results;
     pg_result* Failed = nullptr;
     for (std::size_t I = 0; I < Steps.size(); ++I) {
-        while (pg_result* Result = PQgetResult(FConn)) {
+        while (pg_result* Result = NextResult("a write")) {
             ExecStatusType Status = PQresultStatus(Result);
             if ((Status == PGRES_COMMAND_OK || Status == PGRES_TUPLES_OK) && !Failed) {
                 Results.emplace_back(Result);
@@ -243,7 +355,7 @@ std::vector<TPgResult> TPgConnection::RunTogether(const std::vector<TStep>& Step
     }
     // What remains up to the sync point (its own result ends the pipeline's answers).
     for (int Empty = 0; Connected() && Empty < 2;) {
-        pg_result* Result = PQgetResult(FConn);
+        pg_result* Result = NextResult("a write");
         if (!Result) {
             ++Empty;
             continue;
@@ -259,7 +371,7 @@ std::vector<TPgResult> TPgConnection::RunTogether(const std::vector<TStep>& Step
 
 bool TPgConnection::TakeNotifications(std::string_view Channel, std::vector<AnsiString>* Payloads)
 {
-    if (!PQconsumeInput(FConn)) Fail("reading what the server sent");
+    if (!Connected() || !PQconsumeInput(FConn)) Fail("a read of what the server sent");
     return TakeReceived(Channel, Payloads);
 }
 
