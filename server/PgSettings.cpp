@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 #include "framework/core/TextUtils.h"
@@ -98,36 +99,98 @@ AnsiString WithLowerCaseScheme(const AnsiString& Uri)
     return Result;
 }
 
-AnsiString UriForDisplay(const AnsiString& Uri)
+namespace {
+
+// Uri with the password's text taken out: the user part's ":password", and every parameter
+// whose name libpq reads as "password", however it is spelled.
+AnsiString WithoutPasswordText(const AnsiString& Uri)
 {
-    // scheme://user:password@host.../db?key=value&password=...#...
+    // scheme://user:password@host.../db?key=value&password=...
     AnsiString Shown = Uri;
     std::size_t Scheme = Shown.find("://");
     if (Scheme == AnsiString::npos) return Shown;
+    // As libpq reads it: a user part ends at the first '@' before any '/', and its password
+    // starts at the first ':' in it. The parameters come after the user part.
     std::size_t Start = Scheme + 3;
-    std::size_t NetEnd = Shown.find_first_of("/?", Start);
-    std::size_t At = Shown.rfind('@', NetEnd == AnsiString::npos ? AnsiString::npos : NetEnd);
-    if (At != AnsiString::npos && At >= Start) {
+    std::size_t HostStart = Start;
+    std::size_t At = Shown.find_first_of("@/", Start);
+    if (At != AnsiString::npos && Shown[At] == '@') {
         std::size_t Colon = Shown.find(':', Start);
-        if (Colon != AnsiString::npos && Colon < At) Shown.erase(Colon, At - Colon);
+        if (Colon < At) {
+            Shown.erase(Colon, At - Colon);
+            At = Colon;
+        }
+        HostStart = At + 1;
     }
-    // Every parameter whose name libpq reads as "password", however it is spelled.
-    std::size_t Query = Shown.find('?', Start);
+    std::size_t Query = Shown.find('?', HostStart);
     if (Query == AnsiString::npos) return Shown;
     AnsiString Kept = Shown.substr(0, Query + 1);
     std::string_view Params = std::string_view(Shown).substr(Query + 1);
     bool First = true;
-    while (!Params.empty()) {
-        std::size_t Amp = Params.find('&');
-        std::string_view Param = Params.substr(0, Amp);
-        Params.remove_prefix(Amp == std::string_view::npos ? Params.size() : Amp + 1);
-        std::string_view Name = Param.substr(0, Param.find('='));
-        if (SameText(PercentDecoded(Name), "password")) continue;
-        Kept += (First ? "" : "&") + AnsiString(Param);
-        First = false;
+    for (std::size_t Pos = 0;;) {
+        std::size_t Amp = Params.find('&', Pos);
+        std::string_view Param = Params.substr(Pos, Amp == std::string_view::npos ? std::string_view::npos : Amp - Pos);
+        if (!SameText(PercentDecoded(Param.substr(0, Param.find('='))), "password")) {
+            Kept += (First ? "" : "&") + AnsiString(Param);
+            First = false;
+        }
+        if (Amp == std::string_view::npos) break;
+        Pos = Amp + 1;
     }
-    if (Kept.back() == '?') Kept.pop_back();
+    if (First) Kept.pop_back();  // nothing kept: no '?' either
     return Kept;
+}
+
+// What libpq reads from a URI, by keyword; nothing when it cannot read it.
+std::optional<std::map<AnsiString, AnsiString>> ReadByLibpq(const AnsiString& Uri)
+{
+    std::unique_ptr<PQconninfoOption, TFreeOptions> Parsed(PQconninfoParse(WithLowerCaseScheme(Uri).c_str(), nullptr));
+    if (!Parsed) return std::nullopt;
+    std::map<AnsiString, AnsiString> Settings;
+    for (PQconninfoOption* Option = Parsed.get(); Option->keyword; ++Option)
+        if (Option->val) Settings[Option->keyword] = Option->val;
+    return Settings;
+}
+
+// Value with the characters that would end or change a part of a URI written as %XX.
+AnsiString PercentEncoded(std::string_view Value)
+{
+    AnsiString Result;
+    for (char C : Value) {
+        const unsigned char U = static_cast<unsigned char>(C);
+        if (U <= 0x20 || U >= 0x7F || std::string_view("%&=?#@:/[]+").find(C) != std::string_view::npos) {
+            const char Hex[] = "0123456789ABCDEF";
+            Result += '%';
+            Result += Hex[U >> 4];
+            Result += Hex[U & 15];
+        } else {
+            Result += C;
+        }
+    }
+    return Result;
+}
+
+}  // namespace
+
+AnsiString UriForDisplay(const AnsiString& Uri)
+{
+    // libpq reads the text up to a NUL only.
+    const AnsiString Text = Uri.substr(0, Uri.find('\0'));
+    const AnsiString Shown = WithoutPasswordText(Text);
+    std::optional<std::map<AnsiString, AnsiString>> Read = ReadByLibpq(Text);
+    if (!Read || Text.find("://") == AnsiString::npos) return Shown;
+    Read->erase("password");
+    if (ReadByLibpq(Shown) == Read) return Shown;
+    // Taking the password's text out changed what the rest says (a '/' in the password
+    // moved where the user part ends): the server is named by its main settings instead.
+    AnsiString Plain = "postgresql:///" + (Read->count("dbname") ? PercentEncoded(Read->at("dbname")) : AnsiString());
+    char Separator = '?';
+    for (const char* Key : {"host", "hostaddr", "port", "user"}) {
+        if (!Read->count(Key)) continue;
+        Plain += Separator + AnsiString(Key) + "=" + PercentEncoded(Read->at(Key));
+        Separator = '&';
+    }
+    return Plain;
 }
 
 std::optional<AnsiString> OptionSetting(std::string_view Options, std::string_view Name)
